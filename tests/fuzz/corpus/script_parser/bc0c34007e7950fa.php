@@ -1,0 +1,2 @@
+<?php
+echo "ends normally\n";
