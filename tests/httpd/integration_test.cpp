@@ -43,6 +43,10 @@ if ($case == "cookie") { setcookie("plain", "a b;c"); setcookie("gone", ""); set
 if ($case == "framing") { header("Content-Length: 3"); header("Connection: keep-alive"); header("Transfer-Encoding: chunked"); }
 if ($case == "bad_status") header("HTTP/1.0 99 Too Low");
 if ($case == "after_output") { echo str_repeat("x", 10); header("X-Late: yes"); }
+if ($case == "auth") {
+    if (!isset($_SERVER["PHP_AUTH_USER"])) header("WWW-Authenticate: Basic realm=\"shop\"");
+    else echo "user ", $_SERVER["PHP_AUTH_USER"], ", password ", $_SERVER["PHP_AUTH_PW"], ", ", $_SERVER["AUTH_TYPE"], "\n";
+}
 echo "headers_sent=", headers_sent() ? "yes" : "no", "\n";
 )PHP";
 
@@ -194,6 +198,12 @@ TEST_F(Httpd, HeadersStatusesAndCookies)
     r = page("bad_status");
     EXPECT_EQ(r.status, 500u);
     EXPECT_TRUE(site->error_log_has("invalid status 99"));
+    r = page("auth");
+    EXPECT_EQ(r.status, 401u);
+    EXPECT_EQ(r["WWW-Authenticate"], "Basic realm=\"shop\"");
+    r = must_fetch(get("/headers.php?case=auth", "Authorization: Basic YWxpY2U6c2VjcmV0OndpdGg6Y29sb25z\r\n"));
+    EXPECT_EQ(r.status, 200u);
+    EXPECT_EQ(r.body, "body of auth\nuser alice, password secret:with:colons, Basic\nheaders_sent=no\n");
     r = page("after_output");
     EXPECT_EQ(r["X-Late"], "yes") << "the response is held until the script ends";
     EXPECT_EQ(r["X-Powered-By"], "PHP/4.2.3");
